@@ -1,9 +1,13 @@
+#include "platform/SqlConnection.h"
+#include "support/PostgresTestServer.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -166,6 +170,9 @@ TEST_F(CliProcessTest, UsageErrorsExitTwoWithUsage)
         {"print", "1-1", "--pdf", "/tmp/x.pdf", "--bogus"},
         {"search", "--bogus"},
         {"entmeter-stand-in", "--bogus"},
+        {"copy-billing"},
+        {"copy-billing", "postgresql://host/db", "postgresql://host/db2"},
+        {"copy-billing", "postgresql://host/db", "--bogus"},
     };
     for (const QStringList& args : cases) {
         const std::string where = args.join(' ').toStdString();
@@ -193,7 +200,7 @@ TEST_F(CliProcessTest, HelpAndVersionGoToStdoutAndExitZero)
     const QRegularExpression listed(QStringLiteral("^  ([a-z-]+) "), QRegularExpression::MultilineOption);
     for (auto match = listed.globalMatch(help.out); match.hasNext();)
         commands << match.next().captured(1);
-    EXPECT_EQ(commands.size(), 8) << help.out.toStdString();
+    EXPECT_EQ(commands.size(), 9) << help.out.toStdString();
     for (const QString& command : commands) {
         const ProcessRun r = cli({command, "--help"});
         EXPECT_EQ(r.exitCode, 0) << command.toStdString();
@@ -258,6 +265,154 @@ TEST_F(CliProcessTest, EntmeterScriptComputesTheRequestedBill)
     EXPECT_TRUE(QFile::exists(suite() + QStringLiteral("/componerdgdone.ini")));
     // Computed from the unchanged readings, the bill matches the generated one.
     EXPECT_EQ(sql(charges).out, before);
+}
+
+// copy-billing moves the demo suite, hostile accounts included, onto a fresh server
+// database of its own.
+class CopyBillingPostgresTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (cliPath().isEmpty())
+            GTEST_SKIP() << "LEDVIEW_CLI is not set";
+        ASSERT_TRUE(m_server.ready());
+        const ProcessRun demo = cli({"demo", suite(), "--locations", "12", "--years", "1", "--seed", "5", "--hostile"});
+        ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+    }
+
+    QString suite() const { return m_dir.path() + QStringLiteral("/suite"); }
+    ProcessRun copy(const QStringList& options = {}, const QString& uri = {}) const
+    {
+        return cli(QStringList{"--home", suite(), "copy-billing", uri.isEmpty() ? m_server.uri() : uri} + options);
+    }
+    QVariant onServer(const QString& sql) const
+    {
+        SqlConnection db = SqlConnection::open(m_server.uri());
+        return db.scalar(sql);
+    }
+
+    QTemporaryDir m_dir;
+    PostgresTestServer m_server;
+};
+
+// The value the program reads from the server is the one it reads from the file:
+// numbers kept as text or as numeric come back as their exact decimal text.
+bool sameValue(const QVariant& file, const QVariant& server)
+{
+    if (file.isNull() || server.isNull())
+        return file.isNull() && server.isNull();
+    const int type = file.typeId();
+    if (type == QMetaType::QString || type == QMetaType::QByteArray)
+        return server.typeId() == type && server == file;
+    const bool whole = type == QMetaType::LongLong;
+    if (server.typeId() == QMetaType::QString) {
+        bool ok = false;
+        return whole ? server.toString() == QString::number(file.toLongLong())
+                     : server.toString().toDouble(&ok) == file.toDouble() && ok;
+    }
+    if (server.typeId() == QMetaType::Double)
+        return !whole && server.toDouble() == file.toDouble();
+    return whole && server.toLongLong() == file.toLongLong();
+}
+
+TEST_F(CopyBillingPostgresTest, EveryTableComesBackValueForValue)
+{
+    const ProcessRun r = copy();
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("counts and sums agree"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("DIFFERS"))) << r.out.toStdString();
+    // The hostile amounts ("n/a") force the money columns to text; the command says so.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("tbl bill detail.amount"))) << r.out.toStdString();
+
+    SqlConnection file = SqlConnection::open(suite() + QStringLiteral("/billing.mdb"));
+    SqlConnection server = SqlConnection::open(m_server.uri());
+    ASSERT_TRUE(server.isOpen()) << server.outcome().message().toStdString();
+    QSqlQuery tables = file.query(QStringLiteral("select name from sqlite_master where type = 'table'"));
+    int tableCount = 0;
+    while (tables.next()) {
+        const QString table = tables.value(0).toString();
+        const std::string where = table.toStdString();
+        QStringList columns, key;
+        QSqlQuery info = file.query(QStringLiteral("select name, pk from pragma_table_info(?) order by cid"), {table});
+        while (info.next()) {
+            columns << QLatin1Char('"') + info.value(0).toString().toLower() + QLatin1Char('"');
+            if (info.value(1).toInt() > 0)
+                key << columns.last();
+        }
+        // Rows without a key keep the file's order: the journal's ties follow it.
+        const auto select = [&](const QString& name, const char* storedOrder) {
+            return QStringLiteral("select %1 from \"%2\" order by %3")
+                .arg(columns.join(','), name, key.isEmpty() ? QLatin1String(storedOrder) : key.join(','));
+        };
+        QSqlQuery fileRows = file.query(select(table, "rowid"));
+        QSqlQuery serverRows = server.query(select(table.toLower(), "ctid"));
+        ASSERT_TRUE(serverRows.isActive()) << where << ": " << server.outcome().message().toStdString();
+        int rows = 0;
+        while (fileRows.next()) {
+            ASSERT_TRUE(serverRows.next()) << where << " ends after " << rows << " rows";
+            for (int c = 0; c < columns.size(); ++c)
+                ASSERT_TRUE(sameValue(fileRows.value(c), serverRows.value(c)))
+                    << where << " row " << rows << " " << columns[c].toStdString() << ": file "
+                    << fileRows.value(c).toString().toStdString() << ", server "
+                    << serverRows.value(c).toString().toStdString();
+            ++rows;
+        }
+        EXPECT_FALSE(serverRows.next()) << where << " has more rows on the server";
+        EXPECT_GT(rows, 0) << where;
+        ++tableCount;
+    }
+    EXPECT_EQ(tableCount, 11);
+}
+
+TEST_F(CopyBillingPostgresTest, ExistingTablesAreKeptUnlessReplaced)
+{
+    ASSERT_EQ(copy().exitCode, 0);
+    const QString comments = QStringLiteral("select count(*) from histcomments");
+    const qlonglong copied = onServer(comments).toLongLong();
+    ASSERT_TRUE(SqlConnection::open(m_server.uri())
+                    .exec(QStringLiteral("insert into histcomments (custkey, lockey, comment) values (1, 1, 'mine')")));
+
+    const ProcessRun refused = copy();
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("histcomments"))) << refused.err.toStdString();
+    EXPECT_EQ(onServer(comments).toLongLong(), copied + 1);
+
+    // The password is written where the suite keeps it, never shown.
+    QString uri = m_server.uri();
+    uri.replace(QStringLiteral("postgres@"), QStringLiteral("postgres:s3cret@"));
+    const ProcessRun replaced = copy({"--replace", "--repoint"}, uri);
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    EXPECT_EQ(onServer(comments).toLongLong(), copied);
+    EXPECT_TRUE(replaced.out.contains(QStringLiteral("global.mdb now names"))) << replaced.out.toStdString();
+    EXPECT_FALSE((replaced.out + replaced.err).contains(QStringLiteral("s3cret")));
+    SqlConnection global = SqlConnection::open(suite() + QStringLiteral("/global.mdb"));
+    EXPECT_EQ(global.scalar(QStringLiteral("select databasepath from current")).toString(), uri);
+    EXPECT_EQ(global.scalar(QStringLiteral("select DatabaseFileName from current")).toString(),
+              QStringLiteral("billing.mdb"));
+}
+
+// A server that cannot be reached or a database that is not there: one line naming
+// the host, never the password, and nothing written.
+TEST_F(CopyBillingPostgresTest, UnreachableDatabasesAreNamedWithoutThePassword)
+{
+    QString missing = m_server.uri();
+    missing.replace(QStringLiteral("postgres@"), QStringLiteral("postgres:s3cret@")).append(QStringLiteral("_gone"));
+    const struct {
+        QString uri;
+        const char* named;
+    } cases[] = {
+        {QStringLiteral("postgresql://clerk:s3cret@127.0.0.1:1/billing"), "127.0.0.1"},
+        {QStringLiteral("postgresql://clerk:s3cret@host:99999/billing"), "99999"},
+        {QStringLiteral("postgresql://clerk:s3cret@host"), "names no database"},
+        {missing, "_gone"},
+    };
+    for (const auto& c : cases) {
+        const ProcessRun r = copy({}, c.uri);
+        EXPECT_EQ(r.exitCode, 1) << c.named;
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.named))) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("s3cret"))) << r.err.toStdString();
+    }
 }
 
 } // namespace
