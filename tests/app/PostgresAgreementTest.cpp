@@ -1,0 +1,284 @@
+// The billing database on a server gives what the file gives: the same suite is
+// written to a file and copied to a fresh server database, and every path that
+// reads or writes billing tables is run on both and compared value for value.
+
+#include "app/BillingCopy.h"
+#include "app/HistoryModule.h"
+#include "app/Main.h"
+#include "demosuite/DemoSuite.h"
+#include "demosuite/HostileData.h"
+#include "journal/HistoryComments.h"
+#include "journal/JournalLoader.h"
+#include "platform/SqlStatement.h"
+#include "readings/ReadingsModel.h"
+#include "selection/AccountBalance.h"
+#include "support/PostgresTestServer.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Table = QList<QVariantList>;
+
+// Every row of a scratch table with each value's storage class, so an integer that
+// came back as a real (or a number as text) shows as a difference.
+Table dump(SqlConnection& db, const QString& sql, const QVariantList& binds = {})
+{
+    Table rows;
+    QSqlQuery q = db.query(sql, binds);
+    EXPECT_TRUE(q.isActive()) << sql.toStdString() << ": " << db.outcome().message().toStdString();
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row << QVariant(QString::fromLatin1(q.value(i).typeName()) + QLatin1Char(':') + q.value(i).toString());
+        rows << row;
+    }
+    return rows;
+}
+
+std::string shown(const QVariantList& row)
+{
+    std::string text;
+    for (const QVariant& value : row)
+        text += value.toString().toStdString() + " | ";
+    return text;
+}
+
+// The first row where the two differ, both ways.
+std::string firstDifference(const Table& file, const Table& server)
+{
+    for (qsizetype i = 0; i < std::max(file.size(), server.size()); ++i) {
+        if (file.value(i) != server.value(i))
+            return "row " + std::to_string(i) + "\nfile:   " + shown(file.value(i)) + "\nserver: " + shown(server.value(i));
+    }
+    return "none";
+}
+
+class PostgresAgreementTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_server.ready());
+        DemoOptions options;
+        options.locations = 12;
+        options.years = 2;
+        const DemoSummary demo = DemoSuite::write(m_file.path(), options);
+        ASSERT_TRUE(demo.outcome) << demo.outcome.message().toStdString();
+        {
+            SqlConnection billing = SqlConnection::open(demo.billingPath);
+            const Outcome hostile = HostileData::write(billing.handle());
+            ASSERT_TRUE(hostile) << hostile.message().toStdString();
+            SqlConnection server = SqlConnection::open(m_server.uri());
+            BillingCopy copy(billing, server);
+            const Outcome copied = copy.run();
+            ASSERT_TRUE(copied) << copied.message().toStdString();
+        }
+        for (const QString& file : QDir(m_file.path()).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(QDir(m_file.path()).filePath(file), QDir(m_onServer.path()).filePath(file)));
+        ASSERT_TRUE(BillingCopy::repoint(m_onServer.path(), m_server.uri()));
+        prepare(m_fileModule, m_file.path());
+        prepare(m_serverModule, m_onServer.path());
+        ASSERT_TRUE(m_serverModule.BillingDbPath.startsWith(QLatin1String("postgresql://")));
+    }
+
+    static void prepare(HistoryModule& module, const QString& folder)
+    {
+        module.ProgramFolder = folder;
+        ASSERT_EQ(Main::configurationProblem(module), QString());
+        module.WorkDbPath = QDir(folder).filePath(QStringLiteral("ledview120000.mdb"));
+        module.UserId = QStringLiteral("CLERK1");
+        module.BusyTimeoutMs = 200;
+    }
+
+    // Every account of the suite, as "custkey-lockey" keys.
+    std::vector<std::pair<int, int>> accounts()
+    {
+        std::vector<std::pair<int, int>> keys;
+        SqlConnection billing = m_fileModule.openBilling();
+        QSqlQuery q = billing.query(QStringLiteral("select custkey, lockey from \"tbl location\" order by lockey"));
+        while (q.next())
+            keys.emplace_back(q.value(0).toInt(), q.value(1).toInt());
+        return keys;
+    }
+
+    static void open(HistoryModule& module, int custKey, int locKey)
+    {
+        module.CustKey = custKey;
+        module.LocKey = locKey;
+    }
+
+    PostgresTestServer m_server;
+    QTemporaryDir m_file;
+    QTemporaryDir m_onServer;
+    HistoryModule m_fileModule;
+    HistoryModule m_serverModule;
+};
+
+TEST_F(PostgresAgreementTest, EveryAccountsJournalAndBalancesAreTheSame)
+{
+    const QStringList tables = AccountExtraction::workTables() + QStringList{QStringLiteral("jurn")};
+    struct View {
+        const char* name;
+        JournalFlags flags;
+    };
+    const View views[] = {
+        {"as stored", {}},
+        {"consolidated, multiplied, previous readings",
+         {JournalFlags::False, JournalFlags::True, JournalFlags::True, JournalFlags::True}},
+        {"comments hidden", {JournalFlags::True, JournalFlags::False, JournalFlags::False, JournalFlags::False}},
+    };
+    int compared = 0;
+    for (const auto& [custKey, locKey] : accounts()) {
+        for (const View& view : views) {
+            SCOPED_TRACE(QStringLiteral("account %1-%2, %3").arg(custKey).arg(locKey).arg(view.name).toStdString());
+            std::map<QString, Table> seen[2];
+            HistoryModule* modules[2] = {&m_fileModule, &m_serverModule};
+            for (int side = 0; side < 2; ++side) {
+                HistoryModule& module = *modules[side];
+                open(module, custKey, locKey);
+                JournalFlags flags = view.flags;
+                const JournalLoader::Result loaded = JournalLoader::load(module, flags, QString());
+                ASSERT_TRUE(loaded.extraction.outcome) << loaded.extraction.outcome.message().toStdString();
+                ASSERT_TRUE(module.OpenWorkDb());
+                for (const QString& table : tables)
+                    seen[side][table] = dump(module.WorkDb, QStringLiteral("select * from %1 order by rowid").arg(table));
+                module.CloseWorkDb();
+                QString caption;
+                ASSERT_TRUE(AccountBalance::forAccount(module, custKey, locKey, caption));
+                seen[side][QStringLiteral("balance line")] = {{caption}};
+            }
+            for (const auto& [table, rows] : seen[0])
+                EXPECT_TRUE(rows == seen[1][table]) << table.toStdString() << ": " << firstDifference(rows, seen[1][table]);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 30);
+}
+
+TEST_F(PostgresAgreementTest, CommentsAreAddedAndDeletedAlike)
+{
+    const QDate date(2024, 3, 5);
+    const QString padded = QStringLiteral("  it's 100% _padded_ [x] 中  ");
+    for (HistoryModule* module : {&m_fileModule, &m_serverModule}) {
+        open(*module, HostileData::CustKey, HostileData::LocKey);
+        JournalFlags flags;
+        JournalLoader::load(*module, flags, QString());
+        for (const QString& text : {padded, QStringLiteral("kept"), padded})
+            ASSERT_TRUE(HistoryComments::add(*module, date, text).outcome);
+        // The journal shows comments trimmed: that text deletes both padded copies.
+        ASSERT_TRUE(HistoryComments::remove(*module, date, padded.trimmed()).outcome);
+        // A stored comment of the hostile account, matched through its odd date text.
+        ASSERT_TRUE(HistoryComments::remove(*module, QDate(2017, 5, 2), QStringLiteral("100% _under_")).outcome);
+    }
+    // Sorted here: the engines order nulls and non-ASCII text differently.
+    const QString sql =
+        QStringLiteral("select edate, comment, userid from histcomments where custkey = ? and lockey = ?");
+    SqlConnection file = m_fileModule.openBilling();
+    SqlConnection server = m_serverModule.openBilling();
+    Table onFile = dump(file, sql, {HostileData::CustKey, HostileData::LocKey});
+    Table onServer = dump(server, sql, {HostileData::CustKey, HostileData::LocKey});
+    const auto byText = [](const QVariantList& a, const QVariantList& b) {
+        return QStringList{a[0].toString(), a[1].toString()} < QStringList{b[0].toString(), b[1].toString()};
+    };
+    std::sort(onFile.begin(), onFile.end(), byText);
+    std::sort(onServer.begin(), onServer.end(), byText);
+    EXPECT_TRUE(onFile == onServer) << firstDifference(onFile, onServer);
+    EXPECT_EQ(dump(file, QStringLiteral("select count(*) from histcomments where comment = ?"), {QStringLiteral("kept")})
+                  .value(0)
+                  .value(0)
+                  .toString(),
+              QStringLiteral("qlonglong:1"));
+}
+
+TEST_F(PostgresAgreementTest, ReadingsShowAndSaveAlike)
+{
+    struct Edit {
+        int column;
+        const char* typed;
+    };
+    const Edit edits[] = {{ReadingColumns::Previous, "1000"}, {ReadingColumns::Present, "1234.5"},
+                          {ReadingColumns::ReadDate, "2024-02-29"}, {ReadingColumns::MSN, "M'1 [x]%"},
+                          {ReadingColumns::Multiplier, ""}};
+    QStringList texts[2];
+    HistoryModule* modules[2] = {&m_fileModule, &m_serverModule};
+    for (int side = 0; side < 2; ++side) {
+        ReadingsModel model;
+        ASSERT_TRUE(model.load(modules[side]->openBilling(), 1, 1));
+        ASSERT_GT(model.rowCount(), 3);
+        for (const Edit& edit : edits) {
+            const auto written = model.write(1, edit.column, QString::fromUtf8(edit.typed));
+            ASSERT_TRUE(written.ok) << written.error.toStdString();
+        }
+        // The edited account as saved, and the hostile one as it is shown.
+        for (const int key : {1, HostileData::CustKey}) {
+            ReadingsModel reloaded;
+            ASSERT_TRUE(reloaded.load(modules[side]->openBilling(), key, key == 1 ? 1 : HostileData::LocKey));
+            for (int row = 0; row < reloaded.rowCount(); ++row)
+                for (int column = 0; column < ReadingColumns::ColumnCount; ++column)
+                    texts[side] << reloaded.text(row, column);
+        }
+    }
+    EXPECT_EQ(texts[0], texts[1]);
+}
+
+// Two clerks with the same readings on screen: the second save of the same reading
+// is refused, names the value now stored and shows it; typed again it is saved.
+TEST_F(PostgresAgreementTest, AReadingChangedByAnotherClerkIsNotOverwrittenUnseen)
+{
+    for (HistoryModule* module : {&m_fileModule, &m_serverModule}) {
+        SCOPED_TRACE(module->billingName().toStdString());
+        ReadingsModel first;
+        ReadingsModel second;
+        ASSERT_TRUE(first.load(module->openBilling(), HostileData::CustKey, HostileData::LocKey));
+        ASSERT_TRUE(second.load(module->openBilling(), HostileData::CustKey, HostileData::LocKey));
+        ASSERT_TRUE(first.write(2, ReadingColumns::Present, QStringLiteral("777")).ok);
+
+        const auto refused = second.write(2, ReadingColumns::Present, QStringLiteral("888"));
+        EXPECT_FALSE(refused.ok);
+        EXPECT_TRUE(refused.reloaded);
+        EXPECT_NE(refused.error.indexOf(QStringLiteral("777")), -1) << refused.error.toStdString();
+        EXPECT_EQ(second.text(2, ReadingColumns::Present), QStringLiteral("777"));
+
+        // Another column of the same reading is the clerk's own to change.
+        EXPECT_TRUE(second.write(2, ReadingColumns::MSN, QStringLiteral("NEW")).ok);
+        EXPECT_TRUE(second.write(2, ReadingColumns::Present, QStringLiteral("888")).ok);
+        ReadingsModel stored;
+        ASSERT_TRUE(stored.load(module->openBilling(), HostileData::CustKey, HostileData::LocKey));
+        EXPECT_EQ(stored.text(2, ReadingColumns::Present), QStringLiteral("888"));
+        EXPECT_EQ(stored.text(2, ReadingColumns::MSN), QStringLiteral("NEW"));
+    }
+}
+
+TEST_F(PostgresAgreementTest, AServerThatCannotBeReachedEndsTheStartNamingTheHost)
+{
+    HistoryModule module;
+    module.ProgramFolder = m_onServer.path();
+    ASSERT_TRUE(BillingCopy::repoint(m_onServer.path(), QStringLiteral("postgresql://clerk:s3cret@127.0.0.1:1/billing")));
+    const QString problem = Main::configurationProblem(module);
+    EXPECT_TRUE(problem.startsWith(QStringLiteral("Your database postgresql://clerk@127.0.0.1:1/billing cannot be opened")))
+        << problem.toStdString();
+    EXPECT_EQ(problem.indexOf(QStringLiteral("s3cret")), -1);
+}
+
+// A connection the server drops fails the action in hand with a message; the next
+// action connects afresh and works.
+TEST_F(PostgresAgreementTest, ALostConnectionFailsOneActionAndTheNextWorks)
+{
+    ReadingsModel model;
+    ASSERT_TRUE(model.load(m_serverModule.openBilling(), HostileData::CustKey, HostileData::LocKey));
+    SqlConnection admin = SqlConnection::open(m_server.uri());
+    ASSERT_TRUE(admin.exec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                          "where datname = current_database() and pid <> pg_backend_pid()")));
+    const auto failed = model.write(1, ReadingColumns::MSN, QStringLiteral("AFTER"));
+    EXPECT_FALSE(failed.ok);
+    EXPECT_FALSE(failed.error.isEmpty());
+    const auto retried = model.write(1, ReadingColumns::MSN, QStringLiteral("AFTER"));
+    EXPECT_TRUE(retried.ok) << retried.error.toStdString();
+}
+
+} // namespace
