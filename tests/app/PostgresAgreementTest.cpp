@@ -54,7 +54,8 @@ std::string firstDifference(const Table& file, const Table& server)
 {
     for (qsizetype i = 0; i < std::max(file.size(), server.size()); ++i) {
         if (file.value(i) != server.value(i))
-            return "row " + std::to_string(i) + "\nfile:   " + shown(file.value(i)) + "\nserver: " + shown(server.value(i));
+            return "row " + std::to_string(i) + "\nfile:   " + shown(file.value(i))
+                + "\nserver: " + shown(server.value(i));
     }
     return "none";
 }
@@ -146,14 +147,16 @@ TEST_F(PostgresAgreementTest, EveryAccountsJournalAndBalancesAreTheSame)
                 ASSERT_TRUE(loaded.extraction.outcome) << loaded.extraction.outcome.message().toStdString();
                 ASSERT_TRUE(module.OpenWorkDb());
                 for (const QString& table : tables)
-                    seen[side][table] = dump(module.WorkDb, QStringLiteral("select * from %1 order by rowid").arg(table));
+                    seen[side][table] =
+                        dump(module.WorkDb, QStringLiteral("select * from %1 order by rowid").arg(table));
                 module.CloseWorkDb();
                 QString caption;
                 ASSERT_TRUE(AccountBalance::forAccount(module, custKey, locKey, caption));
                 seen[side][QStringLiteral("balance line")] = {{caption}};
             }
             for (const auto& [table, rows] : seen[0])
-                EXPECT_TRUE(rows == seen[1][table]) << table.toStdString() << ": " << firstDifference(rows, seen[1][table]);
+                EXPECT_TRUE(rows == seen[1][table])
+                    << table.toStdString() << ": " << firstDifference(rows, seen[1][table]);
             ++compared;
         }
     }
@@ -188,11 +191,12 @@ TEST_F(PostgresAgreementTest, CommentsAreAddedAndDeletedAlike)
     std::sort(onFile.begin(), onFile.end(), byText);
     std::sort(onServer.begin(), onServer.end(), byText);
     EXPECT_TRUE(onFile == onServer) << firstDifference(onFile, onServer);
-    EXPECT_EQ(dump(file, QStringLiteral("select count(*) from histcomments where comment = ?"), {QStringLiteral("kept")})
-                  .value(0)
-                  .value(0)
-                  .toString(),
-              QStringLiteral("qlonglong:1"));
+    EXPECT_EQ(
+        dump(file, QStringLiteral("select count(*) from histcomments where comment = ?"), {QStringLiteral("kept")})
+            .value(0)
+            .value(0)
+            .toString(),
+        QStringLiteral("qlonglong:1"));
 }
 
 TEST_F(PostgresAgreementTest, ReadingsShowAndSaveAlike)
@@ -201,8 +205,10 @@ TEST_F(PostgresAgreementTest, ReadingsShowAndSaveAlike)
         int column;
         const char* typed;
     };
-    const Edit edits[] = {{ReadingColumns::Previous, "1000"}, {ReadingColumns::Present, "1234.5"},
-                          {ReadingColumns::ReadDate, "2024-02-29"}, {ReadingColumns::MSN, "M'1 [x]%"},
+    const Edit edits[] = {{ReadingColumns::Previous, "1000"},
+                          {ReadingColumns::Present, "1234.5"},
+                          {ReadingColumns::ReadDate, "2024-02-29"},
+                          {ReadingColumns::MSN, "M'1 [x]%"},
                           {ReadingColumns::Multiplier, ""}};
     QStringList texts[2];
     HistoryModule* modules[2] = {&m_fileModule, &m_serverModule};
@@ -258,9 +264,11 @@ TEST_F(PostgresAgreementTest, AServerThatCannotBeReachedEndsTheStartNamingTheHos
 {
     HistoryModule module;
     module.ProgramFolder = m_onServer.path();
-    ASSERT_TRUE(BillingCopy::repoint(m_onServer.path(), QStringLiteral("postgresql://clerk:s3cret@127.0.0.1:1/billing")));
+    ASSERT_TRUE(
+        BillingCopy::repoint(m_onServer.path(), QStringLiteral("postgresql://clerk:s3cret@127.0.0.1:1/billing")));
     const QString problem = Main::configurationProblem(module);
-    EXPECT_TRUE(problem.startsWith(QStringLiteral("Your database postgresql://clerk@127.0.0.1:1/billing cannot be opened")))
+    EXPECT_TRUE(
+        problem.startsWith(QStringLiteral("Your database postgresql://clerk@127.0.0.1:1/billing cannot be opened")))
         << problem.toStdString();
     EXPECT_EQ(problem.indexOf(QStringLiteral("s3cret")), -1);
 }
