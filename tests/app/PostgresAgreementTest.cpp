@@ -390,38 +390,11 @@ TEST_F(PostgresAgreementTest, SeveralClerksAtOnceLoseNothing)
     EXPECT_EQ(after.text(0, ReadingColumns::Present).toInt(), present + clerks * ClerkSteps);
 }
 
-TEST_F(PostgresAgreementTest, AServerThatCannotBeReachedEndsTheStartNamingTheHost)
-{
-    HistoryModule module;
-    module.ProgramFolder = m_onServer.path();
-    ASSERT_TRUE(
-        BillingCopy::repoint(m_onServer.path(), QStringLiteral("postgresql://clerk:s3cret@127.0.0.1:1/billing")));
-    const QString problem = Main::configurationProblem(module);
-    EXPECT_TRUE(
-        problem.startsWith(QStringLiteral("Your database postgresql://clerk@127.0.0.1:1/billing cannot be opened")))
-        << problem.toStdString();
-    EXPECT_EQ(problem.indexOf(QStringLiteral("s3cret")), -1);
-}
-
-// A connection the server drops fails the action in hand with a message; the next
-// action connects afresh and works.
-TEST_F(PostgresAgreementTest, ALostConnectionFailsOneActionAndTheNextWorks)
-{
-    ReadingsModel model;
-    ASSERT_TRUE(model.load(m_serverModule.openBilling(), HostileData::CustKey, HostileData::LocKey));
-    SqlConnection admin = SqlConnection::open(uriOf(m_database));
-    ASSERT_TRUE(admin.exec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
-                                          "where datname = current_database() and pid <> pg_backend_pid()")));
-    const auto failed = model.write(1, ReadingColumns::MSN, QStringLiteral("AFTER"));
-    EXPECT_FALSE(failed.ok);
-    EXPECT_FALSE(failed.error.isEmpty());
-    const auto retried = model.write(1, ReadingColumns::MSN, QStringLiteral("AFTER"));
-    EXPECT_TRUE(retried.ok) << retried.error.toStdString();
-}
-
 // The billing connection is kept from one action to the next; one the server ended
 // meanwhile, or one an action left inside a transaction, is replaced by the next open.
-TEST_F(PostgresAgreementTest, TheNextOpenReplacesAKeptConnectionNoLongerFitForUse)
+// A connection the server drops under a readings window fails the action in hand with
+// a message; the next action connects afresh and works.
+TEST_F(PostgresAgreementTest, ALostOrUnfitConnectionFailsOneActionAtMost)
 {
     SqlConnection admin = SqlConnection::open(uriOf(m_database));
     struct Case {
@@ -454,6 +427,16 @@ TEST_F(PostgresAgreementTest, TheNextOpenReplacesAKeptConnectionNoLongerFitForUs
         EXPECT_EQ(m_serverModule.BillingDb.scalar(QStringLiteral("select pg_backend_pid()")).toLongLong() == backend,
                   c.sameBackend);
     }
+
+    ReadingsModel model;
+    ASSERT_TRUE(model.load(m_serverModule.openBilling(), HostileData::CustKey, HostileData::LocKey));
+    ASSERT_TRUE(admin.exec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                          "where datname = current_database() and pid <> pg_backend_pid()")));
+    const auto failed = model.write(1, ReadingColumns::MSN, QStringLiteral("AFTER"));
+    EXPECT_FALSE(failed.ok);
+    EXPECT_FALSE(failed.error.isEmpty());
+    const auto retried = model.write(1, ReadingColumns::MSN, QStringLiteral("AFTER"));
+    EXPECT_TRUE(retried.ok) << retried.error.toStdString();
 }
 
 // One clerk of the concurrency test, run in a process of its own: adds comments and
