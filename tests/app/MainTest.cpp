@@ -1,6 +1,7 @@
 #include "app/HistoryModule.h"
 #include "app/Main.h"
 #include "app/BillingDbLocator.h"
+#include "app/BillingCopy.h"
 #include "support/FakeMessenger.h"
 #include "support/RecordingNavigator.h"
 #include "support/TestSuite.h"
@@ -10,29 +11,18 @@
 
 namespace {
 
-struct KeysCase {
-    const char* commandLine;
-    int32_t custKey;
-    int32_t locKey;
-};
-
-class AccountKeys : public ::testing::TestWithParam<KeysCase> {};
-
-TEST_P(AccountKeys, AreReadAsTheRuntimeReadsNumbers)
+TEST(StartUp, AccountKeysAreReadAsTheRuntimeReadsNumbers)
 {
-    const auto [cust, loc] = Main::parseAccountKeys(QString::fromLatin1(GetParam().commandLine));
-    EXPECT_EQ(cust, GetParam().custKey);
-    EXPECT_EQ(loc, GetParam().locKey);
+    const std::tuple<const char*, int32_t, int32_t> cases[] = {
+        {"", 0, 0},          {"1234-5678", 1234, 5678}, {"1234", 0, 0},
+        {"1234-0", 1234, 0}, {"0-5678", 0, 5678},       {"1234-", 1234, 0},
+        {"-5678", 0, 5678},  {"1234--5", 1234, -5},     {"12 34-56", 1234, 56},
+        {"12.5-7.5", 12, 8}, {"99999999999-5", 0, 5},   {"2147483647-1", 2147483647, 1},
+        {"&H10-x", 16, 0},   {" 7 - 9 ", 7, 9}};
+    for (const auto& [commandLine, custKey, locKey] : cases)
+        EXPECT_EQ(Main::parseAccountKeys(QString::fromLatin1(commandLine)), std::make_pair(custKey, locKey))
+            << commandLine;
 }
-
-INSTANTIATE_TEST_SUITE_P(CommandLines, AccountKeys,
-                         ::testing::Values(KeysCase{"", 0, 0}, KeysCase{"1234-5678", 1234, 5678},
-                                           KeysCase{"1234", 0, 0}, KeysCase{"1234-0", 1234, 0},
-                                           KeysCase{"0-5678", 0, 5678}, KeysCase{"1234-", 1234, 0},
-                                           KeysCase{"-5678", 0, 5678}, KeysCase{"1234--5", 1234, -5},
-                                           KeysCase{"12 34-56", 1234, 56}, KeysCase{"12.5-7.5", 12, 8},
-                                           KeysCase{"99999999999-5", 0, 5}, KeysCase{"2147483647-1", 2147483647, 1},
-                                           KeysCase{"&H10-x", 16, 0}, KeysCase{" 7 - 9 ", 7, 9}));
 
 TEST(StartUp, RoutesByTheKeysAndNamesTheScratchDatabase)
 {
@@ -58,6 +48,13 @@ TEST(StartUp, RoutesByTheKeysAndNamesTheScratchDatabase)
         EXPECT_EQ(module.CompanyTitle, "TEST UTILITY");
         EXPECT_EQ(module.UserId, "CLERK1");
     }
+    // Without a company name the title says so.
+    SqlConnection::open(suite.filePath("global.mdb")).exec("update current set CompanyName = null");
+    HistoryModule module;
+    module.ProgramFolder = suite.folder();
+    FakeMessenger messenger;
+    EXPECT_EQ(Main::prepare(module, "1-1", messenger), Main::Route::Journal);
+    EXPECT_EQ(module.CompanyTitle, "UNKNOWN COMPANY");
 }
 
 TEST(StartUp, RunOpensTheStartWindowAndRemovesTheScratchFile)
@@ -75,33 +72,17 @@ TEST(StartUp, RunOpensTheStartWindowAndRemovesTheScratchFile)
 TEST(StartUp, UserIdIsTheFirstLineUnchanged)
 {
     TestSuite suite;
-    struct Case {
-        const char* contents;
-        const char* userId;
-    } cases[] = {{nullptr, "Unknown"},
-                 {"", "Unknown"},
-                 {"\r\nCLERK2\r\n", "Unknown"},
-                 {"  CLERK1  \r\nother", "  CLERK1  "},
-                 {"CLERK3", "CLERK3"}};
-    for (const Case& c : cases) {
+    const std::pair<const char*, const char*> cases[] = {{nullptr, "Unknown"},
+                                                         {"", "Unknown"},
+                                                         {"\r\nCLERK2\r\n", "Unknown"},
+                                                         {"  CLERK1  \r\nother", "  CLERK1  "},
+                                                         {"CLERK3", "CLERK3"}};
+    for (const auto& [contents, userId] : cases) {
         QFile::remove(suite.filePath("tuid.txt"));
-        if (c.contents)
-            suite.writeFile("tuid.txt", c.contents);
-        EXPECT_EQ(Main::readUserId(suite.folder()), QString::fromLatin1(c.userId));
+        if (contents)
+            suite.writeFile("tuid.txt", contents);
+        EXPECT_EQ(Main::readUserId(suite.folder()), QString::fromLatin1(userId));
     }
-}
-
-TEST(StartUp, CompanyNameNullGivesUnknownCompany)
-{
-    TestSuite suite;
-    SqlConnection global = SqlConnection::open(suite.filePath("global.mdb"));
-    ASSERT_TRUE(global.exec("update current set CompanyName = null"));
-    global.close();
-    HistoryModule module;
-    module.ProgramFolder = suite.folder();
-    FakeMessenger messenger;
-    EXPECT_EQ(Main::prepare(module, "1-1", messenger), Main::Route::Journal);
-    EXPECT_EQ(module.CompanyTitle, "UNKNOWN COMPANY");
 }
 
 // Every broken configuration ends the run with one message naming the file.
@@ -112,33 +93,16 @@ TEST(StartUp, BrokenConfigurationEndsWithAMessageNamingTheFile)
         std::function<void(TestSuite&)> breakIt;
         const char* fileInMessage;
     };
+    const auto global = [](const char* sql) {
+        return [sql](TestSuite& s) { SqlConnection::open(s.filePath("global.mdb")).exec(sql); };
+    };
     const std::vector<Case> cases = {
         {"global missing", [](TestSuite& s) { QFile::remove(s.filePath("global.mdb")); }, "global.mdb"},
         {"global not a database", [](TestSuite& s) { s.writeFile("global.mdb", QByteArray(4096, 'x')); }, "global.mdb"},
-        {"current empty",
-         [](TestSuite& s) {
-             SqlConnection g = SqlConnection::open(s.filePath("global.mdb"));
-             g.exec("delete from current");
-         },
-         "global.mdb"},
-        {"no current table",
-         [](TestSuite& s) {
-             SqlConnection g = SqlConnection::open(s.filePath("global.mdb"));
-             g.exec("drop table current");
-         },
-         "global.mdb"},
-        {"null path",
-         [](TestSuite& s) {
-             SqlConnection g = SqlConnection::open(s.filePath("global.mdb"));
-             g.exec("update current set databasepath = null");
-         },
-         "global.mdb"},
-        {"billing missing",
-         [](TestSuite& s) {
-             SqlConnection g = SqlConnection::open(s.filePath("global.mdb"));
-             g.exec("update current set DatabaseFileName = 'gone.mdb'");
-         },
-         "gone.mdb"},
+        {"current empty", global("delete from current"), "global.mdb"},
+        {"no current table", global("drop table current"), "global.mdb"},
+        {"null path", global("update current set databasepath = null"), "global.mdb"},
+        {"billing missing", global("update current set DatabaseFileName = 'gone.mdb'"), "gone.mdb"},
         {"billing not a database",
          [](TestSuite& s) {
              s.billing().close();
@@ -160,24 +124,25 @@ TEST(StartUp, BrokenConfigurationEndsWithAMessageNamingTheFile)
         EXPECT_EQ(messenger.messages[0].icon, Messenger::Icon::Critical);
         EXPECT_TRUE(messenger.messages[0].text.contains(QString::fromLatin1(c.fileInMessage)))
             << c.name << ": " << messenger.messages[0].text.toStdString();
+        if (c.fileInMessage == QString("gone.mdb"))
+            EXPECT_EQ(messenger.messages[0].text,
+                      "Your database " + QDir(suite.folder()).filePath("gone.mdb") + " cannot be found!");
         // The command line words the same fault the same way.
         EXPECT_EQ(BillingDbLocator::locate(suite.folder()).error, messenger.messages[0].text) << c.name;
     }
 }
 
-TEST(StartUp, MissingBillingDatabaseUsesTheSuiteMessage)
+// A billing database on a server that does not answer is named without its password.
+TEST(StartUp, AServerThatCannotBeReachedEndsTheStartNamingTheHost)
 {
     TestSuite suite;
-    {
-        SqlConnection g = SqlConnection::open(suite.filePath("global.mdb"));
-        g.exec("update current set DatabaseFileName = 'gone.mdb'");
-    }
     HistoryModule module;
     module.ProgramFolder = suite.folder();
-    FakeMessenger messenger;
-    EXPECT_EQ(Main::prepare(module, "", messenger), Main::Route::Exit);
-    EXPECT_EQ(messenger.texts(),
-              QStringList{"Your database " + QDir(suite.folder()).filePath("gone.mdb") + " cannot be found!"});
+    ASSERT_TRUE(BillingCopy::repoint(suite.folder(), "postgresql://clerk:s3cret@127.0.0.1:1/billing"));
+    const QString problem = Main::configurationProblem(module);
+    EXPECT_TRUE(problem.startsWith("Your database postgresql://clerk@127.0.0.1:1/billing cannot be opened"))
+        << problem.toStdString();
+    EXPECT_EQ(problem.indexOf("s3cret"), -1);
 }
 
 } // namespace

@@ -29,7 +29,7 @@
 
 namespace {
 
-using Table = QList<QVariantList>;
+using Table = QStringList;
 
 constexpr int ClerkSteps = 10;
 
@@ -41,20 +41,12 @@ Table dump(SqlConnection& db, const QString& sql, const QVariantList& binds = {}
     QSqlQuery q = db.query(sql, binds);
     EXPECT_TRUE(q.isActive()) << sql.toStdString() << ": " << db.outcome().message().toStdString();
     while (q.next()) {
-        QVariantList row;
+        QStringList row;
         for (int i = 0; i < q.record().count(); ++i)
-            row << QVariant(QString::fromLatin1(q.value(i).typeName()) + QLatin1Char(':') + q.value(i).toString());
-        rows << row;
+            row << QString::fromLatin1(q.value(i).typeName()) + QLatin1Char(':') + q.value(i).toString();
+        rows << row.join(" | ");
     }
     return rows;
-}
-
-std::string shown(const QVariantList& row)
-{
-    std::string text;
-    for (const QVariant& value : row)
-        text += value.toString().toStdString() + " | ";
-    return text;
 }
 
 // The first row where the two differ, both ways.
@@ -62,34 +54,67 @@ std::string firstDifference(const Table& file, const Table& server)
 {
     for (qsizetype i = 0; i < std::max(file.size(), server.size()); ++i) {
         if (file.value(i) != server.value(i))
-            return "row " + std::to_string(i) + "\nfile:   " + shown(file.value(i))
-                + "\nserver: " + shown(server.value(i));
+            return "row " + std::to_string(i) + "\nfile:   " + file.value(i).toStdString()
+                + "\nserver: " + server.value(i).toStdString();
     }
     return "none";
 }
 
 class PostgresAgreementTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    // The suite is written and copied to the server once; each test starts from copies
+    // of both: the files copied, the server database made with the first as template.
+    static void SetUpTestSuite()
     {
-        ASSERT_TRUE(m_server.ready());
+        s_pristine = std::make_unique<PostgresTestServer>();
+        s_files = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(s_pristine->ready());
         DemoOptions options;
         options.locations = 12;
         options.years = 2;
-        const DemoSummary demo = DemoSuite::write(m_file.path(), options);
+        const DemoSummary demo = DemoSuite::write(s_files->path(), options);
         ASSERT_TRUE(demo.outcome) << demo.outcome.message().toStdString();
-        {
-            SqlConnection billing = SqlConnection::open(demo.billingPath);
-            const Outcome hostile = HostileData::write(billing);
-            ASSERT_TRUE(hostile) << hostile.message().toStdString();
-            SqlConnection server = SqlConnection::open(m_server.uri());
-            BillingCopy copy(billing, server);
-            const Outcome copied = copy.run();
-            ASSERT_TRUE(copied) << copied.message().toStdString();
+        SqlConnection billing = SqlConnection::open(demo.billingPath);
+        const Outcome hostile = HostileData::write(billing);
+        ASSERT_TRUE(hostile) << hostile.message().toStdString();
+        SqlConnection server = SqlConnection::open(s_pristine->uri());
+        const Outcome copied = BillingCopy(billing, server).run();
+        ASSERT_TRUE(copied) << copied.message().toStdString();
+    }
+
+    void TearDown() override { runPlain("drop database if exists " + m_database + " with (force)"); }
+
+    static void TearDownTestSuite()
+    {
+        s_pristine.reset();
+        s_files.reset();
+    }
+
+    // The server database of one test: a copy of the pristine one, dropped afterwards.
+    static QString uriOf(const QString& database)
+    {
+        const QString uri = s_pristine->uri();
+        return uri.left(uri.lastIndexOf('/') + 1) + database;
+    }
+
+    static bool runPlain(const QString& sql)
+    {
+        SqlConnection admin = SqlConnection::open(uriOf("postgres"));
+        QSqlQuery plain(admin.database());
+        return plain.exec(sql);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_pristine->ready());
+        static int copies = 0;
+        m_database = s_pristine->database() + "_" + QString::number(++copies);
+        ASSERT_TRUE(runPlain("create database " + m_database + " template " + s_pristine->database()));
+        for (const QString& file : QDir(s_files->path()).entryList(QDir::Files)) {
+            for (const QTemporaryDir* copy : {&m_file, &m_onServer})
+                ASSERT_TRUE(QFile::copy(QDir(s_files->path()).filePath(file), QDir(copy->path()).filePath(file)));
         }
-        for (const QString& file : QDir(m_file.path()).entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(QDir(m_file.path()).filePath(file), QDir(m_onServer.path()).filePath(file)));
-        ASSERT_TRUE(BillingCopy::repoint(m_onServer.path(), m_server.uri()));
+        ASSERT_TRUE(BillingCopy::repoint(m_onServer.path(), uriOf(m_database)));
         prepare(m_fileModule, m_file.path());
         prepare(m_serverModule, m_onServer.path());
         ASSERT_TRUE(m_serverModule.BillingDbPath.startsWith(QLatin1String("postgresql://")));
@@ -117,11 +142,12 @@ protected:
 
     static void open(HistoryModule& module, int custKey, int locKey)
     {
-        module.CustKey = custKey;
-        module.LocKey = locKey;
+        std::tie(module.CustKey, module.LocKey) = std::tie(custKey, locKey);
     }
 
-    PostgresTestServer m_server;
+    static inline std::unique_ptr<PostgresTestServer> s_pristine;
+    static inline std::unique_ptr<QTemporaryDir> s_files;
+    QString m_database;
     QTemporaryDir m_file;
     QTemporaryDir m_onServer;
     HistoryModule m_fileModule;
@@ -131,11 +157,7 @@ protected:
 TEST_F(PostgresAgreementTest, EveryAccountsJournalAndBalancesAreTheSame)
 {
     const QStringList tables = AccountExtraction::workTables() + QStringList{QStringLiteral("jurn")};
-    struct View {
-        const char* name;
-        JournalFlags flags;
-    };
-    const View views[] = {
+    const std::pair<const char*, JournalFlags> views[] = {
         {"as stored", {}},
         {"consolidated, multiplied, previous readings",
          {JournalFlags::False, JournalFlags::True, JournalFlags::True, JournalFlags::True}},
@@ -143,14 +165,14 @@ TEST_F(PostgresAgreementTest, EveryAccountsJournalAndBalancesAreTheSame)
     };
     int compared = 0;
     for (const auto& [custKey, locKey] : accounts()) {
-        for (const View& view : views) {
-            SCOPED_TRACE(QStringLiteral("account %1-%2, %3").arg(custKey).arg(locKey).arg(view.name).toStdString());
+        for (const auto& [view, viewFlags] : views) {
+            SCOPED_TRACE(QStringLiteral("account %1-%2, %3").arg(custKey).arg(locKey).arg(view).toStdString());
             std::map<QString, Table> seen[2];
             HistoryModule* modules[2] = {&m_fileModule, &m_serverModule};
             for (int side = 0; side < 2; ++side) {
                 HistoryModule& module = *modules[side];
                 open(module, custKey, locKey);
-                JournalFlags flags = view.flags;
+                JournalFlags flags = viewFlags;
                 const JournalLoader::Result loaded = JournalLoader::load(module, flags, QString());
                 ASSERT_TRUE(loaded.extraction.outcome) << loaded.extraction.outcome.message().toStdString();
                 ASSERT_TRUE(module.OpenWorkDb());
@@ -160,7 +182,7 @@ TEST_F(PostgresAgreementTest, EveryAccountsJournalAndBalancesAreTheSame)
                 module.CloseWorkDb();
                 QString caption;
                 ASSERT_TRUE(AccountBalance::forAccount(module, custKey, locKey, caption));
-                seen[side][QStringLiteral("balance line")] = {{caption}};
+                seen[side][QStringLiteral("balance line")] = {caption};
             }
             for (const auto& [table, rows] : seen[0])
                 EXPECT_TRUE(rows == seen[1][table])
@@ -207,12 +229,8 @@ TEST_F(PostgresAgreementTest, TheAccountListIsTheSameInEveryOrder)
 // suite's file never makes: each still reaches the scratch as the suite stores it.
 TEST_F(PostgresAgreementTest, ServerColumnsOfOtherTypesReachTheScratchAsTheSuiteStoresThem)
 {
-    struct Case {
-        const char* type;
-        const char* value; // as the server reads it
-        const char* stored; // typeof() and quote() of the scratch's value
-    };
-    const Case cases[] = {
+    // The column's type, its value as the server reads it, and typeof() and quote() of the scratch's value.
+    const std::tuple<const char*, const char*, const char*> cases[] = {
         {"integer", "-7", "integer -7"},
         {"smallint", "12", "integer 12"},
         {"bigint", "9223372036854775807", "integer 9223372036854775807"},
@@ -230,12 +248,12 @@ TEST_F(PostgresAgreementTest, ServerColumnsOfOtherTypesReachTheScratchAsTheSuite
         {"date", "'2024-02-29'", "text '2024-02-29'"},
         {"timestamp", "'2024-02-29 13:14:15'", "text '2024-02-29 13:14:15'"},
     };
-    SqlConnection admin = SqlConnection::open(m_server.uri());
+    SqlConnection admin = SqlConnection::open(uriOf(m_database));
     open(m_serverModule, 1, 1);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + " " + c.value);
+    for (const auto& [type, value, expected] : cases) {
+        SCOPED_TRACE(std::string(type) + " " + value);
         ASSERT_TRUE(admin.exec(QStringLiteral("alter table \"tbl deposit\" add column probe %1 default %2")
-                                   .arg(QLatin1String(c.type), QString::fromUtf8(c.value))))
+                                   .arg(QLatin1String(type), QString::fromUtf8(value))))
             << admin.outcome().message().toStdString();
         JournalFlags flags;
         const JournalLoader::Result loaded = JournalLoader::load(m_serverModule, flags, QString());
@@ -245,7 +263,7 @@ TEST_F(PostgresAgreementTest, ServerColumnsOfOtherTypesReachTheScratchAsTheSuite
             dump(m_serverModule.WorkDb, QStringLiteral("select typeof(probe) || ' ' || quote(probe) from dep"));
         m_serverModule.CloseWorkDb();
         ASSERT_FALSE(stored.isEmpty());
-        EXPECT_EQ(stored.value(0).value(0).toString(), QStringLiteral("QString:") + QString::fromUtf8(c.stored));
+        EXPECT_EQ(stored.value(0), QStringLiteral("QString:") + QString::fromUtf8(expected));
         ASSERT_TRUE(admin.exec(QStringLiteral("alter table \"tbl deposit\" drop column probe")));
     }
 }
@@ -272,39 +290,27 @@ TEST_F(PostgresAgreementTest, CommentsAreAddedAndDeletedAlike)
     SqlConnection server = m_serverModule.openBilling();
     Table onFile = dump(file, sql, {HostileData::CustKey, HostileData::LocKey});
     Table onServer = dump(server, sql, {HostileData::CustKey, HostileData::LocKey});
-    const auto byText = [](const QVariantList& a, const QVariantList& b) {
-        return QStringList{a[0].toString(), a[1].toString()} < QStringList{b[0].toString(), b[1].toString()};
-    };
-    std::sort(onFile.begin(), onFile.end(), byText);
-    std::sort(onServer.begin(), onServer.end(), byText);
+    onFile.sort();
+    onServer.sort();
     EXPECT_TRUE(onFile == onServer) << firstDifference(onFile, onServer);
-    EXPECT_EQ(
-        dump(file, QStringLiteral("select count(*) from histcomments where comment = ?"), {QStringLiteral("kept")})
-            .value(0)
-            .value(0)
-            .toString(),
-        QStringLiteral("qlonglong:1"));
+    EXPECT_EQ(dump(file, "select count(*) from histcomments where comment = ?", {"kept"}), Table{"qlonglong:1"});
 }
 
 TEST_F(PostgresAgreementTest, ReadingsShowAndSaveAlike)
 {
-    struct Edit {
-        int column;
-        const char* typed;
-    };
-    const Edit edits[] = {{ReadingColumns::Previous, "1000"},
-                          {ReadingColumns::Present, "1234.5"},
-                          {ReadingColumns::ReadDate, "2024-02-29"},
-                          {ReadingColumns::MSN, "M'1 [x]%"},
-                          {ReadingColumns::Multiplier, ""}};
+    const std::pair<int, const char*> edits[] = {{ReadingColumns::Previous, "1000"},
+                                                 {ReadingColumns::Present, "1234.5"},
+                                                 {ReadingColumns::ReadDate, "2024-02-29"},
+                                                 {ReadingColumns::MSN, "M'1 [x]%"},
+                                                 {ReadingColumns::Multiplier, ""}};
     QStringList texts[2];
     HistoryModule* modules[2] = {&m_fileModule, &m_serverModule};
     for (int side = 0; side < 2; ++side) {
         ReadingsModel model;
         ASSERT_TRUE(model.load(modules[side]->openBilling(), 1, 1));
         ASSERT_GT(model.rowCount(), 3);
-        for (const Edit& edit : edits) {
-            const auto written = model.write(1, edit.column, QString::fromUtf8(edit.typed));
+        for (const auto& [column, typed] : edits) {
+            const auto written = model.write(1, column, QString::fromUtf8(typed));
             ASSERT_TRUE(written.ok) << written.error.toStdString();
         }
         // The edited account as saved, and the hostile one as it is shown.
@@ -384,40 +390,13 @@ TEST_F(PostgresAgreementTest, SeveralClerksAtOnceLoseNothing)
     EXPECT_EQ(after.text(0, ReadingColumns::Present).toInt(), present + clerks * ClerkSteps);
 }
 
-TEST_F(PostgresAgreementTest, AServerThatCannotBeReachedEndsTheStartNamingTheHost)
-{
-    HistoryModule module;
-    module.ProgramFolder = m_onServer.path();
-    ASSERT_TRUE(
-        BillingCopy::repoint(m_onServer.path(), QStringLiteral("postgresql://clerk:s3cret@127.0.0.1:1/billing")));
-    const QString problem = Main::configurationProblem(module);
-    EXPECT_TRUE(
-        problem.startsWith(QStringLiteral("Your database postgresql://clerk@127.0.0.1:1/billing cannot be opened")))
-        << problem.toStdString();
-    EXPECT_EQ(problem.indexOf(QStringLiteral("s3cret")), -1);
-}
-
-// A connection the server drops fails the action in hand with a message; the next
-// action connects afresh and works.
-TEST_F(PostgresAgreementTest, ALostConnectionFailsOneActionAndTheNextWorks)
-{
-    ReadingsModel model;
-    ASSERT_TRUE(model.load(m_serverModule.openBilling(), HostileData::CustKey, HostileData::LocKey));
-    SqlConnection admin = SqlConnection::open(m_server.uri());
-    ASSERT_TRUE(admin.exec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
-                                          "where datname = current_database() and pid <> pg_backend_pid()")));
-    const auto failed = model.write(1, ReadingColumns::MSN, QStringLiteral("AFTER"));
-    EXPECT_FALSE(failed.ok);
-    EXPECT_FALSE(failed.error.isEmpty());
-    const auto retried = model.write(1, ReadingColumns::MSN, QStringLiteral("AFTER"));
-    EXPECT_TRUE(retried.ok) << retried.error.toStdString();
-}
-
 // The billing connection is kept from one action to the next; one the server ended
 // meanwhile, or one an action left inside a transaction, is replaced by the next open.
-TEST_F(PostgresAgreementTest, TheNextOpenReplacesAKeptConnectionNoLongerFitForUse)
+// A connection the server drops under a readings window fails the action in hand with
+// a message; the next action connects afresh and works.
+TEST_F(PostgresAgreementTest, ALostOrUnfitConnectionFailsOneActionAtMost)
 {
-    SqlConnection admin = SqlConnection::open(m_server.uri());
+    SqlConnection admin = SqlConnection::open(uriOf(m_database));
     struct Case {
         const char* between;
         std::function<void(qint64 backend)> happen;
@@ -448,6 +427,16 @@ TEST_F(PostgresAgreementTest, TheNextOpenReplacesAKeptConnectionNoLongerFitForUs
         EXPECT_EQ(m_serverModule.BillingDb.scalar(QStringLiteral("select pg_backend_pid()")).toLongLong() == backend,
                   c.sameBackend);
     }
+
+    ReadingsModel model;
+    ASSERT_TRUE(model.load(m_serverModule.openBilling(), HostileData::CustKey, HostileData::LocKey));
+    ASSERT_TRUE(admin.exec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                          "where datname = current_database() and pid <> pg_backend_pid()")));
+    const auto failed = model.write(1, ReadingColumns::MSN, QStringLiteral("AFTER"));
+    EXPECT_FALSE(failed.ok);
+    EXPECT_FALSE(failed.error.isEmpty());
+    const auto retried = model.write(1, ReadingColumns::MSN, QStringLiteral("AFTER"));
+    EXPECT_TRUE(retried.ok) << retried.error.toStdString();
 }
 
 // One clerk of the concurrency test, run in a process of its own: adds comments and
