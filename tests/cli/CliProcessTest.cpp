@@ -18,31 +18,37 @@
 
 namespace {
 
-class CliProcessTest : public ::testing::Test {
+// One demo suite per test suite, written by the command itself.
+class DemoProcess : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void writeDemo(const QStringList& options)
     {
         if (CliRun::cliPath().isEmpty())
             return;
         s_dir = std::make_unique<QTemporaryDir>();
-        s_demo = CliRun::cli({"demo", suite(), "--locations", "20", "--years", "2", "--seed", "3", "--hostile",
-                              "--big-journals", "16,8"});
+        s_demo = CliRun::cli(QStringList{"demo", suite()} + options);
     }
     static void TearDownTestSuite() { s_dir.reset(); }
-
     void SetUp() override
     {
         if (CliRun::cliPath().isEmpty())
             GTEST_SKIP() << "LEDVIEW_CLI is not set";
         ASSERT_EQ(s_demo.exitCode, 0) << s_demo.err.toStdString();
     }
-
     static QString suite() { return s_dir->path() + QStringLiteral("/suite"); }
     static CliRun run(const QStringList& args) { return CliRun::cli(suite(), args); }
     static CliRun sql(const QString& statement) { return run({"sql", statement}); }
 
     static inline std::unique_ptr<QTemporaryDir> s_dir;
     static inline CliRun s_demo;
+};
+
+class CliProcessTest : public DemoProcess {
+protected:
+    static void SetUpTestSuite()
+    {
+        writeDemo({"--locations", "20", "--years", "2", "--seed", "3", "--hostile", "--big-journals", "16,8"});
+    }
 };
 
 TEST_F(CliProcessTest, DemoPrintsItsSummaryAndTheBigJournalsKeys)
@@ -67,18 +73,16 @@ TEST_F(CliProcessTest, SqlPrintsValuesAsStoredOrTheEngineError)
         int exitCode;
         QString out, err; // err: a part of the message
     } cases[] = {
+        // clang-format off
         {{}, "select 1615198, 1.5, -0.25, null, 'x'", 0, "1615198\t1.5\t-0.25\t\tx\n", {}},
-        {{},
-         "select lookupname, 120.0, 'a b' from [tbl customer] where custkey = 1",
-         0,
-         "O'BRIEN, SARAH\t120\ta b\n",
-         {}},
+        {{}, "select lookupname, 120.0, 'a b' from [tbl customer] where custkey = 1", 0, "O'BRIEN, SARAH\t120\ta b\n", {}},
         {suite(), "select count(*) from [tbl location] where lockey < 100", 0, "22\n", {}},
         {{}, "select * from [no such table]", 1, {}, "no such table"},
         {{}, "selec 1", 1, {}, "syntax error"},
         {{}, "select 1; select 2", 1, {}, "one statement"},
         {{}, "", 1, {}, "no statement"},
         {none, "select 1", 1, {}, "global.mdb"},
+        // clang-format on
     };
     ASSERT_TRUE(QDir().mkpath(none));
     for (const auto& c : cases) {
@@ -227,33 +231,20 @@ TEST_F(CliProcessTest, EveryCommandWorksOnTheHostileAccounts)
 
 // copy-billing moves a demo suite, hostile accounts included, onto a fresh server
 // database of its own.
-class CopyBillingPostgresTest : public ::testing::Test {
+class CopyBillingPostgresTest : public DemoProcess {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (CliRun::cliPath().isEmpty())
-            return;
-        s_dir = std::make_unique<QTemporaryDir>();
-        s_demo = CliRun::cli({"demo", suite(), "--locations", "12", "--years", "1", "--seed", "5", "--hostile"});
-    }
-    static void TearDownTestSuite() { s_dir.reset(); }
+    static void SetUpTestSuite() { writeDemo({"--locations", "12", "--years", "1", "--seed", "5", "--hostile"}); }
     void SetUp() override
     {
-        if (CliRun::cliPath().isEmpty())
-            GTEST_SKIP() << "LEDVIEW_CLI is not set";
-        ASSERT_EQ(s_demo.exitCode, 0) << s_demo.err.toStdString();
+        DemoProcess::SetUp();
         ASSERT_TRUE(m_server.ready());
     }
-
-    static QString suite() { return s_dir->path() + QStringLiteral("/suite"); }
     CliRun copy(const QStringList& options = {}, const QString& uri = {}) const
     {
-        return CliRun::cli(suite(), QStringList{"copy-billing", uri.isEmpty() ? m_server.uri() : uri} + options);
+        return run(QStringList{"copy-billing", uri.isEmpty() ? m_server.uri() : uri} + options);
     }
     QVariant onServer(const QString& sql) const { return SqlConnection::open(m_server.uri()).scalar(sql); }
 
-    static inline std::unique_ptr<QTemporaryDir> s_dir;
-    static inline CliRun s_demo;
     PostgresTestServer m_server;
 };
 
@@ -371,10 +362,12 @@ TEST_F(CopyBillingPostgresTest, UnreachableDatabasesAreNamedWithoutThePassword)
         QString uri;
         const char* named;
     } cases[] = {
+        // clang-format off
         {QStringLiteral("postgresql://clerk:s3cret@127.0.0.1:1/billing"), "127.0.0.1"},
         {QStringLiteral("postgresql://clerk:s3cret@host:99999/billing"), "99999"},
         {QStringLiteral("postgresql://clerk:s3cret@host"), "names no database"},
         {missing, "_gone"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.named);
