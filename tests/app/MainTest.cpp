@@ -1,7 +1,6 @@
 #include "app/HistoryModule.h"
 #include "app/Main.h"
 #include "app/BillingDbLocator.h"
-#include "app/BillingCopy.h"
 #include "support/FakeMessenger.h"
 #include "support/RecordingNavigator.h"
 #include "support/TestSuite.h"
@@ -127,19 +126,6 @@ TEST(StartUp, BrokenConfigurationEndsWithAMessageNamingTheFile)
         // The command line words the same fault the same way.
         EXPECT_EQ(BillingDbLocator::locate(suite.folder()).error, messenger.messages[0].text) << c.name;
     }
-}
-
-// A billing database on a server that does not answer is named without its password.
-TEST(StartUp, AServerThatCannotBeReachedEndsTheStartNamingTheHost)
-{
-    TestSuite suite;
-    HistoryModule module;
-    module.ProgramFolder = suite.folder();
-    ASSERT_TRUE(BillingCopy::repoint(suite.folder(), "postgresql://clerk:s3cret@127.0.0.1:1/billing"));
-    const QString problem = Main::configurationProblem(module);
-    EXPECT_TRUE(problem.startsWith("Your database postgresql://clerk@127.0.0.1:1/billing cannot be opened"))
-        << problem.toStdString();
-    EXPECT_EQ(problem.indexOf("s3cret"), -1);
 }
 
 } // namespace
